@@ -5,12 +5,14 @@
 #include "main_window_fixture.h"
 #include "support/sync_harness.h"
 
+#include "common/process_secrets.h"
 #include "model/items_contact.h"
 #include "shell/sync_accounts.h"
 #include "ui/dialogs/option_pages.h"
 #include "ui/questions.h"
 #include "ui/shell/folder_tree_model.h"
 #include "ui/shell/item_list_model.h"
+#include "ui/sync/sync_account_dialog.h"
 #include "ui/sync/sync_accounts_page.h"
 #include "ui/sync/sync_attention_dialog.h"
 #include "ui/sync/sync_center.h"
@@ -163,6 +165,30 @@ template <typename W> W* Child(QWidget& parent, const char* name)
 {
     return parent.findChild<W*>(QString::fromLatin1(name));
 }
+
+// A server that sends every request to another one.
+class MovingServer final : public DavTransport
+{
+public:
+    DavStatus FindAddressBooks(const std::string& url, std::vector<DavAddressBook>&) override
+    {
+        DavStatus moved{DavFailure::Moved, 0,
+                        url + ": the server moved the address book to https://elsewhere.example/ann/; confirm the new "
+                              "address",
+                        {}};
+        moved.movedTo = "https://elsewhere.example/ann/";
+        return moved;
+    }
+    DavStatus MakeAddressBook(const std::string&, const std::string&, DavAddressBook&) override { return {}; }
+    DavStatus ListCards(const DavAddressBook&, std::vector<DavResource>&, std::string&) override { return {}; }
+    DavStatus ChangesSince(const DavAddressBook&, const std::string&, std::size_t, DavChanges&) override { return {}; }
+    DavStatus FetchCards(const DavAddressBook&, const std::vector<std::string>&, std::vector<DavResource>&) override
+    {
+        return {};
+    }
+    DavStatus PutCard(const std::string&, const std::string&, const std::string&, std::string&) override { return {}; }
+    DavStatus DeleteCard(const std::string&, const std::string&) override { return {}; }
+};
 } // namespace
 
 class SynchronizationTest : public QObject
@@ -276,6 +302,29 @@ private slots:
         QVERIFY(!FileText(m_fixture.dir->filePath(QStringLiteral("kpx.ini"))).contains(QStringLiteral("Account1")));
         QVERIFY(Party("Bob Roe") && Party("Jane Doe"));
         QCOMPARE(m_server.Cards().size(), 2U);
+    }
+
+    void anAddressNeverKeepsCredentialsNorFollowsAServerElsewhereUnasked()
+    {
+        Open({"Jane"}, false);
+        SyncAccount typed = Account();
+        typed.serverUrl = "https://ann%40home:pa%3Ass@dav.example/user/";
+        SyncAccount asked;
+        std::string password;
+        SyncAccountDialog dialog(&Form(), typed, QString(), Form().Tree(),
+                                 [&](const SyncAccount& account, const std::string& given) -> std::unique_ptr<DavTransport> {
+                                     asked = account;
+                                     password = given;
+                                     return std::make_unique<MovingServer>();
+                                 });
+        // Asked to take the new address: the question is answered Yes (init's hook).
+        QVERIFY(!dialog.FindBooks());
+        QCOMPARE(asked.serverUrl, std::string("https://dav.example/user/"));
+        QCOMPARE(asked.user, std::string("ann@home"));
+        QCOMPARE(password, std::string("pa:ss"));
+        QCOMPARE(dialog.Account().serverUrl, std::string("https://elsewhere.example/ann/"));
+        QCOMPARE(dialog.Password(), QStringLiteral("pa:ss"));
+        QVERIFY(ProcessHoldsSecrets());
     }
 
     void aRoundRunsInTheBackgroundWhileTheWindowGoesOnWorking()
